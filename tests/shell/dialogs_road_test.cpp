@@ -14,6 +14,7 @@
 #include "shell/TfrmPleaseWait.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -189,6 +190,36 @@ TEST_F(DialogsRoad, TimerTickDuringTheDialogsFetchIsSkipped)
     EXPECT_EQ(window->state().currentLocationKey, "");
     EXPECT_EQ(emulator.requests().size(), 2u); // the page and the usage counter only
     EXPECT_TRUE(ui.errors().empty());
+}
+
+// Proxy off and on again in the preferences: the component follows each OK at once.
+TEST_F(DialogsRoad, ProxyOffAndOnAgainIsFollowedByTheNextFetch)
+{
+    store.write_setting(names::Settings, names::ProxyUserid, "weather");
+    store.write_setting(names::Settings, names::ProxyPass, "s3cret");
+    window->action(QStringLiteral("mnuGeneralPreferences1"))->trigger();
+    TfrmPref& preferences = *window->frmPref();
+    auto* proxyBox = preferences.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    auto* okay = preferences.findChild<QPushButton*>(QStringLiteral("btnOkay"));
+    ASSERT_TRUE(proxyBox->isChecked());
+    proxyBox->click();
+    okay->click();
+    EXPECT_EQ(window->NMHTTP1().Proxy, "");
+    EXPECT_EQ(window->NMHTTP1().HeaderInfo.Password, "");
+
+    window->action(QStringLiteral("mnuGeneralPreferences1"))->trigger();
+    EXPECT_FALSE(proxyBox->isChecked());
+    proxyBox->click();
+    okay->click();
+    EXPECT_EQ(window->NMHTTP1().Proxy, "127.0.0.1");
+    EXPECT_EQ(window->NMHTTP1().ProxyPort, emulator.port());
+
+    TfrmLocation& chooser = openChooser();
+    ASSERT_TRUE(chooser.selectPath({"Continent", "Europe", "France", "Paris"}));
+    chooser.findChild<QPushButton*>(QStringLiteral("btnOkay"))->click();
+    ASSERT_FALSE(emulator.requests().empty());
+    EXPECT_EQ(emulator.requests().front().header("Authorization"), "Basic d2VhdGhlcjpzM2NyZXQ=");
+    EXPECT_EQ(window->windowTitle(), "Cirrolux - Paris, France (O)");
 }
 
 TEST_F(DialogsRoad, StartupCreatesThePreferencesDialogHidden)
